@@ -1,12 +1,16 @@
 // The HTTP server against clients that behave badly, always with the question whether others are served meanwhile.
 #include "cimserver/cimxml/http_server.h"
 #include "cimserver/security/credentials.h"
+#include "cimserver/security/private_file.h"
 
 #include "raw_client.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
 #include <system_error>
@@ -148,6 +152,31 @@ TEST_F(http_server, refuses_other_methods_and_malformed_heads)
     EXPECT_EQ(status_of("POST / HTTP/1.1\r\nHost: x\r\nX: " + std::string(100000, 'x') + "\r\n\r\n"), "431");
     ask("\x16\x03\x01\x02\r\n\r\n");
     expect_served();
+}
+
+TEST_F(http_server, tells_the_handler_who_asks)
+{
+    const std::string file = testing::TempDir() + "users-" + std::to_string(getpid()) + "/users";
+    store_user(file, "zo\xC3\xAB", "open:sesame");
+    credentials = std::make_unique<Credentials>(file);
+    start();
+    const std::string good = "Authorization: basic em/DqzpvcGVuOnNlc2FtZQ==\r\n";
+    Raw_Client client = connect();
+    for (int i = 0; i < 2; ++i) // verified, then remembered
+    {
+        client.send(post("who", good));
+        EXPECT_TRUE(client.receive().ends_with("\r\n\r\nzo\xC3\xAB"));
+        client.send(post("who"));
+        const std::string refusal = client.receive();
+        EXPECT_TRUE(refusal.starts_with("HTTP/1.1 401 ")) << refusal;
+        EXPECT_TRUE(has(refusal, "WWW-Authenticate: Basic realm="));
+    }
+    client.send("POST / HTTP/1.1\r\nHost: x\r\n" + good + "Expect: 100-continue\r\nTransfer-Encoding: chunked\r\n\r\n");
+    EXPECT_TRUE(client.receive().starts_with("HTTP/1.1 100 "));
+    client.send("3\r\nwho\r\n0\r\n\r\n");
+    EXPECT_TRUE(client.receive().ends_with("zo\xC3\xAB"));
+    std::filesystem::remove_all(folder_of(file));
+    EXPECT_EQ(status_of(post("who", good)), "401") << "a file that is gone lets nobody in";
 }
 
 TEST_F(http_server, refuses_large_bodies_before_they_arrive)
