@@ -160,7 +160,7 @@ TEST_F(http_server, tells_the_handler_who_asks)
     store_user(file, "zo\xC3\xAB", "open:sesame");
     credentials = std::make_unique<Credentials>(file);
     start();
-    const std::string good = "Authorization: basic em/DqzpvcGVuOnNlc2FtZQ==\r\n";
+    const std::string good = "Authorization: Basic em/DqzpvcGVuOnNlc2FtZQ==\r\n";
     Raw_Client client = connect();
     for (int i = 0; i < 2; ++i) // verified, then remembered
     {
