@@ -10,23 +10,15 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import pytest
 import pywbem
-from conftest import TST_MODULE, code_of
+from conftest import TIMEOUT, TST_MODULE, code_of, wait_until
 
 RED = pywbem.CIMInstanceName("TST_Box", {"Name": "red"})
 ALL = "SELECT * FROM TST_Alert"
-TIMEOUT = 60  # seconds until something that must happen has failed to
 TAKEN = (
     '<?xml version="1.0" encoding="utf-8" ?><CIM CIMVERSION="2.0" DTDVERSION="2.0"><MESSAGE ID="1" PROTOCOLVERSION="1.0">'
     '<SIMPLEEXPRSP><EXPMETHODRESPONSE NAME="ExportIndication">{}</EXPMETHODRESPONSE></SIMPLEEXPRSP></MESSAGE></CIM>'
 )
 ERROR = '<ERROR CODE="1" DESCRIPTION="no"/>'
-
-
-def wait_until(condition):
-    deadline = time.monotonic() + TIMEOUT
-    while not condition():
-        assert time.monotonic() < deadline
-        time.sleep(0.02)
 
 
 class Listener:
@@ -210,6 +202,51 @@ def test_subscriptions_lead_from_filters_to_destinations_and_back(serve):
         assert code_of(call) == code
 
 
+def filter_of(query, language="WQL", **properties):
+    return "CIM_IndicationFilter", {"Query": query, "QueryLanguage": language, **properties}
+
+
+def destination_of(url):
+    return "CIM_ListenerDestinationCIMXML", {"Destination": url}
+
+
+NO_URLS = ["", "127.0.0.1", "ftp://host/", "http://", "http://user:pass@host/", "http://ho st/", "http://h\u00f6st/", "file:///etc/passwd"]
+REFUSED = [
+    (filter_of("SELECT * FROM TST_Box"), 15),
+    (filter_of("SELECT * FROM TST_Nothing"), 15),
+    (filter_of("SELECT Colour FROM TST_Alert"), 15),
+    (filter_of(""), 4),
+    (filter_of(ALL, "SQL"), 14),
+    (filter_of(ALL, Caption="x" * 9000), 4),
+    (filter_of(ALL, SourceNamespace="root/cimv2"), 4),
+    (filter_of(ALL, Name=""), 4),
+    *((destination_of(url), 4) for url in [*NO_URLS, "http:/x", "https"]),
+]
+
+
+def test_what_makes_no_sense_is_refused(serve):
+    interop = interop_of(serve())
+    for (class_name, properties), code in REFUSED:
+        assert code_of(lambda c=class_name, p=properties: make(interop, c, **{"Name": "x", **p})) == code, properties
+    event_filter = make(interop, "CIM_IndicationFilter", Name="f", Query=ALL, QueryLanguage="DMTF:CQL")
+    handler = make(interop, "CIM_ListenerDestinationCIMXML", Name="d", Destination="HTTPS://[::1]:5989/listener?x")
+    nowhere = pywbem.CIMInstanceName(event_filter.classname, {**event_filter.keybindings, "Name": "z"}, namespace=event_filter.namespace)
+    ends = {"Filter": event_filter, "Handler": handler}
+    for properties, code in [
+        ({"Filter": nowhere}, 4),
+        ({"Handler": event_filter}, 4),
+        *(({policy: pywbem.Uint16(3)}, 7) for policy in ("OnFatalErrorPolicy", "RepeatNotificationPolicy", "SubscriptionState")),
+        ({"SubscriptionDuration": pywbem.Uint64(60)}, 7),
+    ]:
+        assert code_of(lambda p=properties: make(interop, "CIM_IndicationSubscription", **{**ends, **p})) == code, properties
+    handler.classname = "cim_listenerDestination"
+    make(interop, "CIM_IndicationSubscription", **ends)
+    for what in (lambda: make(interop, "CIM_IndicationSubscription", **ends), lambda: make(interop, "CIM_IndicationFilter", Name="f", Query=ALL, QueryLanguage="WQL")):  # fmt: skip
+        assert code_of(what) == 11
+    for used in (event_filter, handler):
+        assert code_of(interop.DeleteInstance, used) == 1, "a subscription uses it"
+
+
 def test_the_message_is_what_listeners_read(serve, listen):
     host, listener = serve(), listen()
     subscribe(host, listener.url, "SELECT Number, Text FROM TST_Alert WHERE Number = 2", "DMTF:CQL")
@@ -314,8 +351,52 @@ def test_subscriptions_survive_a_restart(serve, listen, tmp_path, order):
     host.server.stop()
     assert json.loads(file.read_text(encoding="utf-8"))["subscriptions"] == []
 
-    spoilt = file.read_bytes()[:-10]
-    file.write_bytes(spoilt)
-    third = subprocess.run(command, capture_output=True, text=True, timeout=TIMEOUT, check=False)
-    assert (third.returncode, f"{file} is damaged" in third.stderr) == (1, True), third.stderr
-    assert file.read_bytes() == spoilt
+    empty = '"destinations": [], "subscriptions": []}'
+    for spoilt in [file.read_text(encoding="utf-8")[:-10], "", "[]", '{"version": 2, "filters": [], ' + empty,
+                   '{"version": 1, "filters": [5], ' + empty, "[" * 100000]:  # fmt: skip
+        file.write_text(spoilt, encoding="utf-8")
+        third = subprocess.run(command, capture_output=True, text=True, timeout=TIMEOUT, check=False)
+        assert (third.returncode, f"{file} is damaged: it is " in third.stderr) == (1, True), third.stderr
+        assert "exception" not in third.stderr and "move it away" in third.stderr
+        assert file.read_text(encoding="utf-8") == spoilt
+
+
+def test_what_an_upgrade_takes_away_is_kept_aside(serve, listen, tmp_path):
+    listener, state = listen(), tmp_path / "state"
+    host = serve("--state", state)
+    subscribe(host, listener.url)
+    assert host.server.stop() == 0
+    file = state / "subscriptions.json"
+    sound = file.read_text(encoding="utf-8")
+    (state / "subscriptions.json.a1B2c3").write_text("half", encoding="utf-8")
+
+    for gone in (sound.replace("FROM TST_Alert", "FROM TST_Gone"), sound.replace('"QueryLanguage"', '"Colour": "red",\n"QueryLanguage"')):
+        file.write_text(gone, encoding="utf-8")
+        host = serve("--state", state)
+        told = [line for line in host.server.lines if f"{file}: kept aside" in line]
+        assert len(told) == 2, "the filter, and the subscription that needs it"
+        assert interop_of(host).EnumerateInstances("CIM_IndicationFilter") == []
+        assert ring(host, 1) == 0
+        assert [path.name for path in state.iterdir()] == ["subscriptions.json"], "what a write left behind is gone"
+        make(interop_of(host), "CIM_IndicationFilter", Name="other", Query=ALL, QueryLanguage="WQL")
+        assert host.server.stop() == 0
+        kept = json.loads(file.read_text(encoding="utf-8"))
+        assert [len(kept[name]) for name in ("filters", "destinations", "subscriptions")] == [2, 1, 1]
+
+    file.write_text(sound, encoding="utf-8")
+    host = serve("--state", state)
+    ring(host, 1)
+    wait_until(lambda: listener.numbers == [1])
+
+
+def test_failed_deliveries_are_told_within_bounds(serve):
+    host = serve()
+    subscribe(host, f"http://127.0.0.1:{free_port()}")
+    ring(host, 100)
+
+    def told():
+        return len([line for line in host.server.lines if " listener " in line])
+
+    wait_until(lambda: told() == 10)
+    time.sleep(1)
+    assert told() == 10, "more are counted, not told"

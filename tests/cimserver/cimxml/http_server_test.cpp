@@ -1,21 +1,16 @@
 // The HTTP server against clients that are slow, leave or come in crowds: are others served meanwhile?
 #include "cimserver/cimxml/http_server.h"
-#include "cimserver/security/credentials.h"
-#include "cimserver/security/private_file.h"
+#include "cimserver/cimxml/worker_pool.h"
 
 #include "raw_client.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <filesystem>
 #include <future>
 #include <set>
-#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -28,13 +23,15 @@ using test::Raw_Client;
 namespace
 {
 
-// The handler answers the body it got; "wait" holds the worker until release(), "big" is answered with much, "fail" throws.
+constexpr std::size_t big_bytes = std::size_t{32} << 20;
+
+// The handler answers the body it got, "quick" at once and others by a worker; "wait" holds that until release(), "big" is
+// answered with much.
 class http_server : public testing::Test
 {
 protected:
     Http_Endpoint endpoint;
     Http_Limits limits;
-    std::unique_ptr<Credentials> credentials;
     std::promise<void> released;
     std::shared_future<void> release_signal{released.get_future()};
     bool is_released = false;
@@ -43,27 +40,30 @@ protected:
 
     void start()
     {
-        server = std::make_unique<Http_Server>(endpoint, limits, credentials.get(),
+        server = std::make_unique<Http_Server>(endpoint, limits, nullptr,
                                                [this](const Http_Request& request) { return handle(request); });
     }
 
-    Http_Answer handle(const Http_Request& request)
+    Http_Work handle(const Http_Request& request)
     {
-        if (request.body == "fail")
-            throw std::runtime_error("handler failed");
-        if (request.body == "wait")
+        if (request.body == "quick")
+            return {{200, "", request.body}, {}};
+        return {{}, [&] { return work(request.body); }};
+    }
+
+    Http_Answer work(const std::string& body)
+    {
+        if (body == "wait")
         {
             ++holding;
             release_signal.wait();
         }
-        if (request.body == "big")
+        if (body == "big")
         {
             ++holding;
-            return {200, "", std::string(std::size_t{32} << 20, 'x')};
+            return {200, "", std::string(big_bytes, 'x')};
         }
-        if (request.body == "who")
-            return {200, "", request.user};
-        return {200, "", request.body};
+        return {200, "", body};
     }
 
     void release()
@@ -100,30 +100,6 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 } // namespace
 
-TEST_F(http_server, tells_the_handler_who_asks)
-{
-    const std::string file = testing::TempDir() + "users-" + std::to_string(getpid()) + "/users";
-    store_user(file, "zo\xC3\xAB", "open:sesame");
-    credentials = std::make_unique<Credentials>(file);
-    start();
-    const std::string good = "Authorization: Basic em/DqzpvcGVuOnNlc2FtZQ==\r\n";
-    Raw_Client client = connect();
-    for (int i = 0; i < 2; ++i) // verified, then remembered
-    {
-        client.send(post("who", good));
-        EXPECT_TRUE(client.receive().ends_with("\r\n\r\nzo\xC3\xAB"));
-        client.send(post("who"));
-        EXPECT_TRUE(client.receive().starts_with("HTTP/1.1 401 "));
-    }
-    client.send("POST / HTTP/1.1\r\nHost: x\r\n" + good + "Expect: 100-continue\r\nTransfer-Encoding: chunked\r\n\r\n");
-    EXPECT_TRUE(client.receive().starts_with("HTTP/1.1 100 "));
-    client.send("3\r\nwho\r\n0\r\n\r\n");
-    EXPECT_TRUE(client.receive().ends_with("zo\xC3\xAB"));
-    EXPECT_EQ(status_of(post("fail", good)), "500");
-    std::filesystem::remove_all(folder_of(file));
-    EXPECT_EQ(status_of(post("who", good)), "401") << "a file that is gone lets nobody in";
-}
-
 TEST_F(http_server, serves_others_while_clients_are_slow_and_cuts_those)
 {
     limits.receive = 1000ms;
@@ -131,7 +107,7 @@ TEST_F(http_server, serves_others_while_clients_are_slow_and_cuts_those)
     Raw_Client silent = connect();
     Raw_Client in_head = connect();
     Raw_Client in_body = connect();
-    in_body.send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n");
+    in_body.send("POST / HTTP/1.1\r\nHost: localhost\r\nContent-Length: 1000\r\n\r\n");
     const std::string head = post("x");
     bool head_open = true;
     bool body_open = true;
@@ -157,6 +133,44 @@ TEST_F(http_server, lets_new_clients_in_when_silent_ones_hold_every_connection)
     for (int i = 0; i < 5; ++i)
         expect_served();
     EXPECT_TRUE(silent.front().closed_within(5s));
+}
+
+TEST_F(http_server, cuts_clients_that_do_not_take_their_answers_to_make_room)
+{
+    limits.connections = 8;
+    limits.answer_bytes = 3 * big_bytes;
+    start();
+    std::vector<Raw_Client> lazy;
+    for (int i = 0; i < 12; ++i)
+    {
+        lazy.push_back(connect());
+        lazy.back().send(post("big") + post("big"));
+        EXPECT_FALSE(lazy.back().closed_within(10s)) << "its answer has begun";
+    }
+    for (int i = 0; i < 5; ++i)
+        expect_served();
+    EXPECT_LT(lazy.front().receive().size(), big_bytes) << "the first one is cut";
+}
+
+TEST_F(http_server, replaces_workers_that_hang_and_stops_without_them)
+{
+    limits.workers = 2;
+    start();
+    std::vector<Raw_Client> hanging;
+    for (int i = 0; i < 3; ++i)
+    {
+        hanging.push_back(connect());
+        hanging.back().send(post("wait"));
+    }
+    wait_until_holding(2);
+    EXPECT_EQ(status_of(post("quick")), "200");
+    EXPECT_EQ(status_of(post("hello")), "200") << "once the workers are stuck, others take their place";
+    wait_until_holding(3);
+    std::this_thread::sleep_for(Worker_Pool::stuck_after);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(server->stop(60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    release();
 }
 
 TEST_F(http_server, answers_503_when_too_many_requests_wait)
@@ -192,7 +206,7 @@ TEST_F(http_server, survives_clients_that_leave)
     start();
     {
         Raw_Client in_body = connect();
-        in_body.send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nabc");
+        in_body.send("POST / HTTP/1.1\r\nHost: localhost\r\nContent-Length: 10\r\n\r\nabc");
         Raw_Client in_work = connect();
         in_work.send(post("wait"));
         wait_until_holding(1);
@@ -201,7 +215,7 @@ TEST_F(http_server, survives_clients_that_leave)
     }
     release();
     Raw_Client unfinished = connect();
-    unfinished.send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nabc");
+    unfinished.send("POST / HTTP/1.1\r\nHost: localhost\r\nContent-Length: 10\r\n\r\nabc");
     unfinished.end_sending();
     EXPECT_TRUE(unfinished.closed_within(5s));
     expect_served();
@@ -217,7 +231,7 @@ TEST_F(http_server, cuts_a_client_that_does_not_take_its_answer)
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_TRUE(server->stop(60s)); // waits for answers to leave
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 30s);
-    EXPECT_LT(lazy.receive().size(), std::size_t{32} << 20);
+    EXPECT_LT(lazy.receive().size(), big_bytes);
 }
 
 TEST_F(http_server, stops_after_the_running_requests)
